@@ -25,12 +25,13 @@ TEST(MqttSettings, BrokerUrls) {
         {"mqtt://127.0.0.1:1884", true, "127.0.0.1", 1884, false},
         {"mqtts://broker.lan", true, "broker.lan", 8883, true},
         {"mqtt://broker.lan", true, "broker.lan", 1883, false},
-        {"http://broker.lan:1883", false},
-        {"mqtt://:1883", false},
-        {"mqtt://user:secret@broker.lan", false}, // passwords belong in the settings file
-        {"mqtt://broker.lan:99999", false},
-        {"mqtt://broker.lan/topic", false},
-        {"broker.lan:1883", false},
+        {"http://broker.lan:1883", false, "", 0, false},
+        {"mqtt://:1883", false, "", 0, false},
+        {"mqtt://user:secret@broker.lan", false, "", 0,
+         false}, // passwords belong in the settings file
+        {"mqtt://broker.lan:99999", false, "", 0, false},
+        {"mqtt://broker.lan/topic", false, "", 0, false},
+        {"broker.lan:1883", false, "", 0, false},
     };
     MqttSettings tls;
     ASSERT_TRUE(tls.setBrokerUrl("mqtts://10.1.2.3:8884"));
